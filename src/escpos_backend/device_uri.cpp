@@ -83,6 +83,19 @@ bool ParseOption(std::string_view option, DeviceUri* uri, std::string* error) {
     return false;
 }
 
+// `text` as an error may show it: a user and password before '@' in the
+// authority (scheme://USER:PASSWORD@HOST) are replaced by "***", since the
+// error goes to the scheduler's log.
+std::string ShownUri(std::string_view text) {
+    std::string shown(text);
+    const auto scheme_end = shown.find("://");
+    const auto start = scheme_end == std::string::npos ? 0 : scheme_end + 3;
+    const auto authority_end = shown.find_first_of("/?", start);
+    const auto at = shown.rfind('@', authority_end == std::string::npos ? std::string::npos : authority_end - 1);
+    if (at != std::string::npos && at >= start) shown.replace(start, at - start, "***");
+    return shown;
+}
+
 }  // namespace
 
 std::optional<DeviceUri> ParseDeviceUri(std::string_view text, std::string* error) {
@@ -108,6 +121,10 @@ std::optional<DeviceUri> ParseDeviceUri(std::string_view text, std::string* erro
             }
             rest = rest.substr(0, slash);
         }
+        if (rest.find('@') != std::string_view::npos) {
+            reason = "la impresora no lleva usuario ni contraseña";
+            return false;
+        }
         if (!ParseAuthority(rest, &uri, &reason)) return false;
         while (!query.empty()) {
             const auto amp = query.find('&');
@@ -117,7 +134,7 @@ std::optional<DeviceUri> ParseDeviceUri(std::string_view text, std::string* erro
         return true;
     }();
     if (ok) return uri;
-    *error = "URI de impresora no válida (" + std::string(text) + "): " + reason;
+    *error = "URI de impresora no válida (" + ShownUri(text) + "): " + reason;
     return std::nullopt;
 }
 
