@@ -83,25 +83,54 @@ bool ParseOption(std::string_view option, DeviceUri* uri, std::string* error) {
     return false;
 }
 
-// `text` as an error may show it: a user and password before '@' in the
-// authority (scheme://USER:PASSWORD@HOST) are replaced by "***", since the
-// error goes to the scheduler's log.
-std::string ShownUri(std::string_view text) {
-    std::string shown(text);
-    const auto scheme_end = shown.find("://");
-    const auto start = scheme_end == std::string::npos ? 0 : scheme_end + 3;
-    const auto authority_end = shown.find_first_of("/?", start);
-    const auto at = shown.rfind('@', authority_end == std::string::npos ? std::string::npos : authority_end - 1);
-    if (at != std::string::npos && at >= start) shown.replace(start, at - start, "***");
-    return shown;
+// The first control character of `text` (C0, DEL): a line end in a URI
+// would start a line of its own in what the scheduler reads from the backend.
+std::optional<unsigned char> ControlCharacter(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return byte;
+    }
+    return std::nullopt;
+}
+
+std::string Hex(unsigned char byte) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[byte >> 4], kDigits[byte & 0xF]};
 }
 
 }  // namespace
+
+std::string ShownUri(std::string_view text) {
+    const auto scheme_end = text.find("://");
+    const auto start = scheme_end == std::string_view::npos ? 0 : scheme_end + 3;
+    // The last '@' ends whatever user and password there are, whichever of
+    // '/', '?', '#', ':' or '@' the password holds, escaped or not.
+    const auto at = text.rfind('@');
+    std::string masked(text);
+    if (at != std::string_view::npos && at >= start) masked.replace(start, at - start, "***");
+    // A control character is shown escaped, so the text stays one line.
+    std::string shown;
+    for (const char c : masked) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += byte < 0x20 || byte == 0x7F ? "%" + Hex(byte) : std::string(1, c);
+    }
+    return shown;
+}
 
 std::optional<DeviceUri> ParseDeviceUri(std::string_view text, std::string* error) {
     std::string reason;
     DeviceUri uri;
     const bool ok = [&] {
+        if (const auto control = ControlCharacter(text)) {
+            reason = "lleva un carácter de control (byte 0x" + Hex(*control) + ")";
+            return false;
+        }
+        // Before any part is split off and quoted: whatever is around an '@'
+        // may be a password, wherever it ends.
+        if (text.find('@') != std::string_view::npos) {
+            reason = "la impresora no lleva usuario ni contraseña";
+            return false;
+        }
         if (!text.starts_with(kScheme)) {
             reason = "no empieza por escpos://";
             return false;
@@ -120,10 +149,6 @@ std::optional<DeviceUri> ParseDeviceUri(std::string_view text, std::string* erro
                 return false;
             }
             rest = rest.substr(0, slash);
-        }
-        if (rest.find('@') != std::string_view::npos) {
-            reason = "la impresora no lleva usuario ni contraseña";
-            return false;
         }
         if (!ParseAuthority(rest, &uri, &reason)) return false;
         while (!query.empty()) {
