@@ -1,6 +1,7 @@
 #include "escpos_backend/device_uri.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace escposbackend {
 namespace {
@@ -18,8 +19,27 @@ bool ParseSeconds(std::string_view text, std::chrono::milliseconds* wait) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     if (!(seconds >= 0.1 && seconds <= 60)) return false;
-    *wait = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    // Rounded: 0.123 * 1000 is 122.99... in binary.
+    *wait = std::chrono::milliseconds(std::llround(seconds * 1000));
     return true;
+}
+
+// A name or IPv4 address (letters, digits, '.', '-', '_'), or inside
+// brackets an IPv6 address (hex digits, ':', '.', and a "%zone").
+bool IsHost(std::string_view host, bool bracketed) {
+    const auto zone = bracketed ? host.find('%') : std::string_view::npos;
+    const std::string_view address = host.substr(0, zone);
+    if (bracketed && address.find(':') == std::string_view::npos) return false;
+    for (const char c : address) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool hex = (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool ok = bracketed ? digit || hex || c == ':' || c == '.' : digit || letter || c == '.' || c == '-' || c == '_';
+        if (!ok) return false;
+    }
+    if (zone == std::string_view::npos) return true;
+    const std::string_view name = host.substr(zone + 1);
+    return !name.empty() && IsHost(name, false);
 }
 
 // HOST[:PORT] or [V6]:PORT into `uri`.
@@ -54,6 +74,10 @@ bool ParseAuthority(std::string_view authority, DeviceUri* uri, std::string* err
         *error = "falta la impresora (escpos://DIRECCION:PUERTO)";
         return false;
     }
+    if (!IsHost(uri->host, authority.starts_with('['))) {
+        *error = "dirección no válida: " + uri->host;
+        return false;
+    }
     if (port_given && (!ParseInt(port, &uri->port) || uri->port < 1 || uri->port > 65535)) {
         *error = "puerto no válido: " + std::string(port);
         return false;
@@ -83,25 +107,54 @@ bool ParseOption(std::string_view option, DeviceUri* uri, std::string* error) {
     return false;
 }
 
-// `text` as an error may show it: a user and password before '@' in the
-// authority (scheme://USER:PASSWORD@HOST) are replaced by "***", since the
-// error goes to the scheduler's log.
-std::string ShownUri(std::string_view text) {
-    std::string shown(text);
-    const auto scheme_end = shown.find("://");
-    const auto start = scheme_end == std::string::npos ? 0 : scheme_end + 3;
-    const auto authority_end = shown.find_first_of("/?", start);
-    const auto at = shown.rfind('@', authority_end == std::string::npos ? std::string::npos : authority_end - 1);
-    if (at != std::string::npos && at >= start) shown.replace(start, at - start, "***");
-    return shown;
+// The first control character of `text` (C0, DEL): a line end in a URI
+// would start a line of its own in what the scheduler reads from the backend.
+std::optional<unsigned char> ControlCharacter(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return byte;
+    }
+    return std::nullopt;
+}
+
+std::string Hex(unsigned char byte) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[byte >> 4], kDigits[byte & 0xF]};
 }
 
 }  // namespace
+
+std::string ShownUri(std::string_view text) {
+    const auto scheme_end = text.find("://");
+    const auto start = scheme_end == std::string_view::npos ? 0 : scheme_end + 3;
+    // The last '@' ends whatever user and password there are, whichever of
+    // '/', '?', '#', ':' or '@' the password holds, escaped or not.
+    const auto at = text.rfind('@');
+    std::string masked(text);
+    if (at != std::string_view::npos && at >= start) masked.replace(start, at - start, "***");
+    // A control character is shown escaped, so the text stays one line.
+    std::string shown;
+    for (const char c : masked) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += byte < 0x20 || byte == 0x7F ? "%" + Hex(byte) : std::string(1, c);
+    }
+    return shown;
+}
 
 std::optional<DeviceUri> ParseDeviceUri(std::string_view text, std::string* error) {
     std::string reason;
     DeviceUri uri;
     const bool ok = [&] {
+        if (const auto control = ControlCharacter(text)) {
+            reason = "lleva un carácter de control (byte 0x" + Hex(*control) + ")";
+            return false;
+        }
+        // Before any part is split off and quoted: whatever is around an '@'
+        // may be a password, wherever it ends.
+        if (text.find('@') != std::string_view::npos) {
+            reason = "la impresora no lleva usuario ni contraseña";
+            return false;
+        }
         if (!text.starts_with(kScheme)) {
             reason = "no empieza por escpos://";
             return false;
@@ -120,10 +173,6 @@ std::optional<DeviceUri> ParseDeviceUri(std::string_view text, std::string* erro
                 return false;
             }
             rest = rest.substr(0, slash);
-        }
-        if (rest.find('@') != std::string_view::npos) {
-            reason = "la impresora no lleva usuario ni contraseña";
-            return false;
         }
         if (!ParseAuthority(rest, &uri, &reason)) return false;
         while (!query.empty()) {
